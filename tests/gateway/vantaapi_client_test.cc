@@ -86,16 +86,6 @@ class ScriptedApi final : public vantaapi::VantaApi::Service {
 
 class VantaApiClientTest : public ::testing::Test {
   protected:
-    std::vector<std::string> lines_containing(const std::string& part) const {
-        std::vector<std::string> found;
-        for (const std::string& line : console_.lines()) {
-            if (line.find(part) != std::string::npos) {
-                found.push_back(line);
-            }
-        }
-        return found;
-    }
-
     TempDir temp_;
     ConsoleCapture console_;
     ScriptedApi api_;
@@ -136,7 +126,7 @@ TEST_F(VantaApiClientTest, WithTheServiceAbsentACallIsEmptyAndLogsOneLine) {
     proxy.set_url("http://ada:secret@proxy.example");
     EXPECT_EQ(absent->SetProxyConfig(proxy), std::nullopt);
 
-    EXPECT_THAT(lines_containing("VantaApiClient ERROR"),
+    EXPECT_THAT(console_.lines_containing("VantaApiClient ERROR"),
                 ElementsAre(MatchesRegex("VantaApiClient ERROR: IsAudioMute failed, grpc error: "
                                          ".+, code: UNAVAILABLE\n?"),
                             MatchesRegex("VantaApiClient ERROR: SetProxyConfig failed, grpc "
@@ -153,7 +143,7 @@ TEST_F(VantaApiClientTest, RefusalsThrowAndLateAnswersAreRecorded) {
     EXPECT_THAT([&] { client_->IsAudioMute(); },
                 ThrowsMessage<std::runtime_error>(
                     StrEq("IsAudioMute: unrecoverable grpc error: PERMISSION_DENIED")));
-    EXPECT_THAT(lines_containing("VantaApiClient ERROR"),
+    EXPECT_THAT(console_.lines_containing("VantaApiClient ERROR"),
                 ElementsAre(HasSubstr("IsAudioMute failed, grpc error: api says no, code: "
                                       "PERMISSION_DENIED"),
                             HasSubstr("IsAudioMute: unrecoverable grpc error")));
@@ -174,7 +164,7 @@ TEST_F(VantaApiClientTest, ACallCarriesItsSpanToTheService) {
     EXPECT_EQ(client_->IsAudioMute(), true);
     const tracing::SpanContext received = api_.trace();
     EXPECT_NE(received.trace_id, 0u);
-    const auto spans = lines_containing("VantaApiClient::IsAudioMute");
+    const auto spans = console_.lines_containing("VantaApiClient::IsAudioMute");
     ASSERT_THAT(spans, SizeIs(1));
     const auto span = nlohmann::json::parse(spans[0].substr(spans[0].find('{')));
     EXPECT_EQ(span["Trace ID"], std::to_string(received.trace_id));
@@ -211,13 +201,14 @@ TEST_F(VantaApiClientTest, OneSubscriptionDeliversEventsAndReopensAfterTheStream
     ASSERT_TRUE(wait_until(counts(2, 2), std::chrono::seconds(10)));
     EXPECT_EQ(api_.streams.opened(), 2);
     EXPECT_THAT(events, ElementsAre(VantaEvent::kNewUiMuteState, VantaEvent::kNewUiMuteState));
-    EXPECT_THAT(lines_containing("reconnect_stream"), SizeIs(1));
+    EXPECT_THAT(console_.lines_containing("reconnect_stream"), SizeIs(1));
 
     client_->UnsubscribeToFeedbackEvents();
     ASSERT_TRUE(api_.streams.wait_for_journal(3));
     EXPECT_THAT(api_.streams.journal(), ElementsAre("cancelled", "unsubscribe=true", "half-close"));
     client_->UnsubscribeToFeedbackEvents();
-    EXPECT_THAT(lines_containing("UnsubscribeToFeedbackEvents: stream already ended"), SizeIs(1));
+    EXPECT_THAT(console_.lines_containing("UnsubscribeToFeedbackEvents: stream already ended"),
+                SizeIs(1));
 }
 
 }  // namespace
